@@ -44,16 +44,25 @@ ftp_port=$(sed -n 's/^READY .*ftp=\([0-9]*\).*/\1/p' "$work/lab.log")
 [ -n "$ftp_port" ] || { echo "upload_vs_curl: the demo lab did not start" >&2; cat "$work/lab.log" >&2; exit 1; }
 
 clear_server() { rm -f "$work/server/ftp/orders/"*; sync; }
+# Both uploads must leave the whole order on the server.
+check_server() {
+  local bytes
+  bytes=$(cat "$work/server/ftp/orders/"* | wc -c)
+  [ "$bytes" -eq "$order_bytes" ] || { echo "upload_vs_curl: $1 left $bytes of $order_bytes bytes" >&2; exit 1; }
+}
+order_bytes=$(cat "${order[@]}" | wc -c)
 curl_list=$(IFS=,; echo "${order[*]}")
 program_times=()
 curl_times=()
 for run in $(seq "$runs"); do
   clear_server
   program_times+=("$("$build/bench/upload_bench" "127.0.0.1:$ftp_port" lab bench /orders "${order[@]}")")
+  check_server upload_bench
   clear_server
   start=$(date +%s.%N)
   curl -s -S --ftp-pasv -T "{$curl_list}" "ftp://lab:bench@127.0.0.1:$ftp_port/orders/"
   curl_times+=("$(awk -v a="$(date +%s.%N)" -v b="$start" 'BEGIN { printf "%.3f", a - b }')")
+  check_server curl
   echo "run $run: program ${program_times[-1]} s, curl ${curl_times[-1]} s"
 done
 
