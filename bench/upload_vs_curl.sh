@@ -1,0 +1,73 @@
+#!/usr/bin/env bash
+# Uploads a generated order of SIZE_MB megabytes (default 300, in FILES files, default 60, the
+# metadata file last) to the demo lab's FTP server over loopback, once with the program's
+# client (upload_bench: ConnectFtp + UploadOrder, SIZE checks included) and once with
+# `curl -T` (one connection for all files), RUNS times each (default 3), alternating, and
+# prints every time and the ratio of the medians. Target: at most 1.2.
+# BUILD_DIR overrides the build folder (default build/).
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${BUILD_DIR:-$root/build}
+size_mb=${SIZE_MB:-300}
+files=${FILES:-60}
+runs=${RUNS:-3}
+command -v curl >/dev/null || { echo "upload_vs_curl: curl is missing (scripts/install-deps)" >&2; exit 1; }
+cmake --build "$build" --target upload_bench >/dev/null
+
+work=$(mktemp -d)
+lab_pid=
+cleanup() {
+  [ -n "$lab_pid" ] && kill "$lab_pid" 2>/dev/null && wait "$lab_pid" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+mkdir -p "$work/server/ftp/orders" "$work/order"
+echo '{"ftp_user": "lab", "ftp_password": "bench", "ftp_root": "ftp"}' >"$work/server/serve.json"
+
+# The order: photos of equal size from /dev/urandom (nothing compresses), then the metadata.
+per_file=$((size_mb * 1024 * 1024 / files))
+order=()
+for i in $(seq -f '%05g' 1 "$files"); do
+  head -c "$per_file" /dev/urandom >"$work/order/BENCH_$i.jpg"
+  order+=("$work/order/BENCH_$i.jpg")
+done
+printf 'oid=BENCH\r\n' >"$work/order/BENCH_metadata.txt"
+order+=("$work/order/BENCH_metadata.txt")
+
+/usr/bin/python3 "$root/tools/demo-lab/serve.py" "$work/server" --http-port 0 --ftp-port 0 >"$work/lab.log" 2>&1 &
+lab_pid=$!
+for _ in $(seq 100); do
+  grep -q "^READY" "$work/lab.log" 2>/dev/null && break
+  sleep 0.1
+done
+ftp_port=$(sed -n 's/^READY .*ftp=\([0-9]*\).*/\1/p' "$work/lab.log")
+[ -n "$ftp_port" ] || { echo "upload_vs_curl: the demo lab did not start" >&2; cat "$work/lab.log" >&2; exit 1; }
+
+clear_server() { rm -f "$work/server/ftp/orders/"*; sync; }
+# Both uploads must leave the whole order on the server.
+check_server() {
+  local bytes
+  bytes=$(cat "$work/server/ftp/orders/"* | wc -c)
+  [ "$bytes" -eq "$order_bytes" ] || { echo "upload_vs_curl: $1 left $bytes of $order_bytes bytes" >&2; exit 1; }
+}
+order_bytes=$(cat "${order[@]}" | wc -c)
+curl_list=$(IFS=,; echo "${order[*]}")
+program_times=()
+curl_times=()
+for run in $(seq "$runs"); do
+  clear_server
+  program_times+=("$("$build/bench/upload_bench" "127.0.0.1:$ftp_port" lab bench /orders "${order[@]}")")
+  check_server upload_bench
+  clear_server
+  start=$(date +%s.%N)
+  curl -s -S --ftp-pasv -T "{$curl_list}" "ftp://lab:bench@127.0.0.1:$ftp_port/orders/"
+  curl_times+=("$(awk -v a="$(date +%s.%N)" -v b="$start" 'BEGIN { printf "%.3f", a - b }')")
+  check_server curl
+  echo "run $run: program ${program_times[-1]} s, curl ${curl_times[-1]} s"
+done
+
+median() { printf '%s\n' "$@" | sort -g | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }'; }
+program=$(median "${program_times[@]}")
+curl_time=$(median "${curl_times[@]}")
+printf 'order of %d MB in %d files: program %.3f s, curl %.3f s (medians of %d runs), ratio %.2f (target 1.20)\n' \
+  "$size_mb" "$((files + 1))" "$program" "$curl_time" "$runs" "$(awk -v a="$program" -v b="$curl_time" 'BEGIN { print a / b }')"
