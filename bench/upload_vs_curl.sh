@@ -3,7 +3,12 @@
 # metadata file last) to the demo lab's FTP server over loopback, once with the program's
 # client (upload_bench: ConnectFtp + UploadOrder, SIZE checks included) and once with
 # `curl -T` (one connection for all files), RUNS times each (default 3), alternating, and
-# prints every time and the ratio of the medians. Target: at most 1.2.
+# prints every time and the ratio of the medians. Both are timed the same way: as a whole
+# process, its start included. Target over loopback: at most 1.2.
+# A real line: LINE_RATE (bytes a second) and LINE_DELAY_MS (milliseconds before each reply)
+# make the demo lab's server behave like one; then the line's floor is printed beside both,
+# bytes / rate + files x 4 replies (PASV, STOR's 150 and 226, SIZE) x the delay, and the
+# program's target is at most 1.1 x the floor.
 # BUILD_DIR overrides the build folder (default build/).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -34,7 +39,10 @@ done
 printf 'oid=BENCH\r\n' >"$work/order/BENCH_metadata.txt"
 order+=("$work/order/BENCH_metadata.txt")
 
-/usr/bin/python3 "$root/tools/demo-lab/serve.py" "$work/server" --http-port 0 --ftp-port 0 >"$work/lab.log" 2>&1 &
+line=()
+[ -n "${LINE_RATE:-}" ] && line+=(--line-rate "$LINE_RATE")
+[ -n "${LINE_DELAY_MS:-}" ] && line+=(--line-delay "$LINE_DELAY_MS")
+/usr/bin/python3 "$root/tools/demo-lab/serve.py" "$work/server" --http-port 0 --ftp-port 0 "${line[@]}" >"$work/lab.log" 2>&1 &
 lab_pid=$!
 for _ in $(seq 100); do
   grep -q "^READY" "$work/lab.log" 2>/dev/null && break
@@ -51,17 +59,20 @@ check_server() {
   [ "$bytes" -eq "$order_bytes" ] || { echo "upload_vs_curl: $1 left $bytes of $order_bytes bytes" >&2; exit 1; }
 }
 order_bytes=$(cat "${order[@]}" | wc -c)
+elapsed() { awk -v a="$(date +%s.%N)" -v b="$1" 'BEGIN { printf "%.3f", a - b }'; }
 curl_list=$(IFS=,; echo "${order[*]}")
 program_times=()
 curl_times=()
 for run in $(seq "$runs"); do
   clear_server
-  program_times+=("$("$build/bench/upload_bench" "127.0.0.1:$ftp_port" lab bench /orders "${order[@]}")")
+  start=$(date +%s.%N)
+  "$build/bench/upload_bench" "127.0.0.1:$ftp_port" lab bench /orders "${order[@]}" >/dev/null
+  program_times+=("$(elapsed "$start")")
   check_server upload_bench
   clear_server
   start=$(date +%s.%N)
   curl -s -S --ftp-pasv -T "{$curl_list}" "ftp://lab:bench@127.0.0.1:$ftp_port/orders/"
-  curl_times+=("$(awk -v a="$(date +%s.%N)" -v b="$start" 'BEGIN { printf "%.3f", a - b }')")
+  curl_times+=("$(elapsed "$start")")
   check_server curl
   echo "run $run: program ${program_times[-1]} s, curl ${curl_times[-1]} s"
 done
@@ -71,3 +82,10 @@ program=$(median "${program_times[@]}")
 curl_time=$(median "${curl_times[@]}")
 printf 'order of %d MB in %d files: program %.3f s, curl %.3f s (medians of %d runs), ratio %.2f (target 1.20)\n' \
   "$size_mb" "$((files + 1))" "$program" "$curl_time" "$runs" "$(awk -v a="$program" -v b="$curl_time" 'BEGIN { print a / b }')"
+if [ -n "${LINE_RATE:-}" ]; then
+  floor=$(awk -v b="$order_bytes" -v r="$LINE_RATE" -v f="$((files + 1))" -v d="${LINE_DELAY_MS:-0}" \
+    'BEGIN { printf "%.3f", b / r + f * 4 * d / 1000 }')
+  printf 'line %s bytes/s, %s ms a reply: floor %.3f s; program %.2f x the floor (target 1.10), curl %.2f x\n' \
+    "$LINE_RATE" "${LINE_DELAY_MS:-0}" "$floor" "$(awk -v a="$program" -v b="$floor" 'BEGIN { print a / b }')" \
+    "$(awk -v a="$curl_time" -v b="$floor" 'BEGIN { print a / b }')"
+fi
